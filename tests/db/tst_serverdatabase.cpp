@@ -34,26 +34,27 @@ class TestServerDatabase : public QObject
     }
 
 private slots:
-    // Each row: the address, whether it is valid, then "database|user|password|as shown".
     void address_data()
     {
-        QTest::addColumn<QString>("uri");
+        for (const char *column : {"uri", "database", "user", "password", "shown"})
+            QTest::addColumn<QString>(column);
         QTest::addColumn<bool>("valid");
-        QTest::addColumn<QString>("parts");
-        const auto add = [](const char *row, const char *uri, bool valid, const char *parts) {
-            QTest::newRow(row) << QString::fromUtf8(uri) << valid << QString::fromUtf8(parts);
+        const auto add = [](const char *row, const char *uri, const char *database, const char *user,
+                            const char *password, const char *shown, bool valid = true) {
+            QTest::newRow(row) << QString::fromUtf8(uri) << QString::fromUtf8(database) << QString::fromUtf8(user)
+                               << QString::fromUtf8(password) << QString::fromUtf8(shown) << valid;
         };
-        add("full", "postgresql://anna:s3cret@db.example.org:5433/phrases?sslmode=require", true,
-            "phrases|anna|s3cret|postgresql://anna@db.example.org:5433/phrases?sslmode=require");
-        add("socket folder in the query", "postgres:///team?host=/run/pg&user=bob", true,
-            "team|bob||postgresql://bob@/team?host=/run/pg");
-        add("percent-encoded socket host and password", "postgresql://anna:p%40ss%3Aw@%2Frun%2Fpg/team", true,
-            "team|anna|p@ss:w|postgresql://anna@/team?host=/run/pg");
-        add("password in the query", "postgresql://h/db?password=x%26y&application_name=a%20b", true,
-            "db||x&y|postgresql://h/db?application_name=a%20b");
-        add("IPv6 host with port", "postgresql://[::1]:6000/db", true, "db|||postgresql://[::1]:6000/db");
-        add("port not a number", "postgresql://h:abc/db", false, "db|||postgresql://h:abc/db");
-        add("a file path", "/home/anna/phrases.db", false, "|||postgresql:///");
+        add("full", "postgresql://anna:s3cret@db.example.org:5433/phrases?sslmode=require", "phrases", "anna", "s3cret",
+            "postgresql://anna@db.example.org:5433/phrases?sslmode=require");
+        add("socket folder in the query", "postgres:///team?host=/run/pg&user=bob", "team", "bob", "",
+            "postgresql://bob@/team?host=/run/pg");
+        add("percent-encoded socket host and password", "postgresql://anna:p%40ss%3Aw@%2Frun%2Fpg/team", "team", "anna",
+            "p@ss:w", "postgresql://anna@/team?host=/run/pg");
+        add("password in the query", "postgresql://h/db?password=x%26y&application_name=a%20b", "db", "", "x&y",
+            "postgresql://h/db?application_name=a%20b");
+        add("IPv6 host with port", "postgresql://[::1]:6000/db", "db", "", "", "postgresql://[::1]:6000/db");
+        add("port not a number", "postgresql://h:abc/db", "db", "", "", "postgresql://h:abc/db", false);
+        add("a file path", "/home/anna/phrases.db", "", "", "", "postgresql:///", false);
     }
 
     void address()
@@ -62,9 +63,10 @@ private slots:
         const ServerAddress address = ServerAddress::parse(uri);
         QCOMPARE(ServerAddress::isServerAddress(uri), uri.startsWith(QLatin1String("postgres")));
         QTEST(address.isValid(), "valid");
-        QTEST(QStringList({address.database(), address.user(), address.password(), address.shown()})
-                  .join(QLatin1Char('|')),
-              "parts");
+        QTEST(address.database(), "database");
+        QTEST(address.user(), "user");
+        QTEST(address.password(), "password");
+        QTEST(address.shown(), "shown");
     }
 
     void initTestCase()
