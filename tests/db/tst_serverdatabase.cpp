@@ -7,8 +7,7 @@
 #include "db/serverdatabase.h"
 #include "db/servernotices.h"
 
-#include <QSignalSpy>
-#include <QSqlQuery>
+#include <QtSql>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(DatabaseCheck)
@@ -19,18 +18,15 @@ class TestServerDatabase : public QObject
     Q_OBJECT
 
     PgCluster cluster;
+    QString error; // from the last openAs()
 
-    QSqlDatabase openAs(const QString &user, const QString &database = QStringLiteral("quillary"),
-                        DatabaseCheck *check = nullptr, QString *error = nullptr)
+    // The program's connection to the database as the user, and how opening it went.
+    auto openAs(const QString &user, const QString &database = QStringLiteral("quillary"))
     {
         QSqlDatabase db = phraseConnection(cluster.uri(database, user), user + database);
-        QString text;
-        const DatabaseCheck result = openServerDatabase(db, cluster.uri(database, user), &text);
-        if (check)
-            *check = result;
-        if (error)
-            *error = text;
-        return db;
+        error.clear();
+        const DatabaseCheck check = openServerDatabase(db, cluster.uri(database, user), &error);
+        return std::pair(db, check);
     }
 
 private slots:
@@ -41,8 +37,7 @@ private slots:
         QTest::addColumn<bool>("valid");
         const auto add = [](const char *row, const char *uri, const char *database, const char *user,
                             const char *password, const char *shown, bool valid = true) {
-            QTest::newRow(row) << QString::fromUtf8(uri) << QString::fromUtf8(database) << QString::fromUtf8(user)
-                               << QString::fromUtf8(password) << QString::fromUtf8(shown) << valid;
+            QTest::newRow(row) << uri << database << user << password << shown << valid;
         };
         add("full", "postgresql://anna:s3cret@db.example.org:5433/phrases?sslmode=require", "phrases", "anna", "s3cret",
             "postgresql://anna@db.example.org:5433/phrases?sslmode=require");
@@ -72,10 +67,7 @@ private slots:
     void initTestCase()
     {
         QUILLARY_START_PG(cluster);
-        DatabaseCheck check = DatabaseCheck::CannotOpen;
-        QString error;
-        openAs(PgCluster::admin, QStringLiteral("quillary"), &check, &error);
-        QVERIFY2(check == DatabaseCheck::Ok, qPrintable(error));
+        QVERIFY2(openAs(PgCluster::admin).second == DatabaseCheck::Ok, qPrintable(error));
         QVERIFY(cluster.psql(QStringLiteral("CREATE ROLE reader LOGIN; CREATE ROLE stranger LOGIN; "
                                             "GRANT SELECT ON TypeText TO reader")));
         QString version;
@@ -88,10 +80,8 @@ private slots:
 
     void cleanup()
     {
-        for (const QString &name : QSqlDatabase::connectionNames()) {
-            QSqlDatabase::database(name, false).close();
+        for (const QString &name : QSqlDatabase::connectionNames())
             QSqlDatabase::removeDatabase(name);
-        }
     }
 
     // Left open only when usable; "says" is a part of the error.
@@ -115,12 +105,9 @@ private slots:
     {
         QFETCH(QString, user);
         QFETCH(QString, database);
-        QFETCH(DatabaseCheck, check);
         QFETCH(QString, says);
-        DatabaseCheck result = DatabaseCheck::Ok;
-        QString error;
-        const QSqlDatabase db = openAs(user, database, &result, &error);
-        QCOMPARE(result, check);
+        const auto [db, check] = openAs(user, database);
+        QTEST(check, "check");
         QCOMPARE(db.isOpen(), check == DatabaseCheck::Ok);
         QTEST(isWritableDatabase(db), "writable");
         QCOMPARE(error.isEmpty(), says.isEmpty());
@@ -129,7 +116,7 @@ private slots:
 
     void notices_tellOthersChangesOnce()
     {
-        QSqlDatabase mine = openAs(PgCluster::admin);
+        const QSqlDatabase mine = openAs(PgCluster::admin).first;
         ServerNotices notices;
         notices.setConnection(mine.connectionName());
         QSignalSpy told(&notices, &ServerNotices::changed);
@@ -157,7 +144,7 @@ private slots:
     {
         QVERIFY(
             cluster.psql(QStringLiteral("TRUNCATE TypeText; INSERT INTO TypeText (Str) VALUES ('a'), ('b'), ('c')")));
-        PhraseModel model(nullptr, openAs(PgCluster::admin));
+        PhraseModel model(nullptr, openAs(PgCluster::admin).first);
         model.setTable(PhraseStore::tableName());
         QVERIFY(model.select());
         QVERIFY(model.writeField(0, PhraseStore::Labels, QStringLiteral("edited")));
